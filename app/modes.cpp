@@ -58,6 +58,13 @@ static std::vector<std::string> runWords(const std::string& commandLine) {
     return words;
 }
 
+// The time given with --idle, else the settings' own.
+static uint32_t idleMilliseconds(const RunOptions& options) {
+    if (options.idleMinutes > 0) return (uint32_t)(options.idleMinutes * 60000);
+    std::string problem;
+    return loadSettingsFile(settingsReadPath(), &problem).idleMinutes * 60000;
+}
+
 // The child inherits it: the desktop's own screensaver may run while the saver does.
 static char allowScreensaver[] = "SDL_VIDEO_ALLOW_SCREENSAVER=1";
 
@@ -93,8 +100,7 @@ int runCommandLine(const std::string& commandLine) {
         case OPTIONS_RUN:
             break;
     }
-    if (options.idleMinutes > 0)
-        return runIdleWatcher((uint32_t)(options.idleMinutes * 60000), runWords(commandLine));
+    if (options.idleWatch) return runIdleWatcher(idleMilliseconds(options), runWords(commandLine));
     // An ordinary window is asked for in person; a host window xscreensaver names does not apply.
     if (!options.window) chooseHostWindow(commandLine);
     return runFullScreen(options);

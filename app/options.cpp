@@ -59,6 +59,7 @@ static void askCpuBudget(RunOptions* o, int32_t millionths, int32_t) {
     o->cpuBudget = millionths / 1e6;
 }
 static void askIdleWatch(RunOptions* o, int32_t millionths, int32_t) {
+    o->idleWatch = true;
     o->idleMinutes = millionths / 1e6;
 }
 static void askOutput(RunOptions* o, const std::string& name) {
@@ -88,7 +89,8 @@ static const OptionRow optionRows[] = {
      nullptr},
     {"output", OPTION_NAME, nullptr, "the scene on output NAME, the others black (Wayland)", nullptr, nullptr,
      askOutput},
-    {"idle", OPTION_TIME, "1440", "wait for the desk to be idle for MINUTES (default 5), then run (Wayland)",
+    {"idle", OPTION_TIME, "1440",
+     "wait for the desk to be idle for MINUTES (default: the idleMinutes setting), then run (Wayland)",
      nullptr, askIdleWatch, nullptr},
     {"help", OPTION_ACTION, nullptr, "print this help and exit", nullptr, askHelp, nullptr},
     {"version", OPTION_ACTION, nullptr, "print the version and exit", nullptr, askVersion, nullptr},
@@ -249,7 +251,7 @@ static bool takeOption(RunOptions* o, const std::string& word) {
             if (value.empty()) return fail(o, "--" + name + " needs a name: " + form);
             break;
         case OPTION_TIME:
-            first = (int32_t)(defaultIdleMinutes * 1e6);
+            first = 0;
             if (hasValue && (!parseShare(value, atoi(row->values), &first) || first == 0))
                 return fail(o, "bad value \"" + value + "\" for --" + name + "; accepted: " + form +
                                    ", MINUTES a decimal above 0 and up to " + row->values);
@@ -271,6 +273,7 @@ RunOptions parseRunOptions(const std::string& commandLine) {
     o.maxFramesPerSecond = 0;
     o.cpuBudget = defaultCpuBudget;
     o.outputName.clear();
+    o.idleWatch = false;
     o.idleMinutes = 0;
     std::istringstream in(commandLine);
     std::string word;

@@ -50,7 +50,8 @@ std::string describeSettings(const SaverSettings& s) {
         snprintf(line, sizeof line, "%s=%s\n", boolFields[i].name, s.*boolFields[i].field ? "true" : "false");
         text += line;
     }
-    snprintf(line, sizeof line, "reservedValue=%u\nresolutionIndex=%u\n", s.reservedValue, s.resolutionIndex);
+    snprintf(line, sizeof line, "reservedValue=%u\nresolutionIndex=%u\nidleMinutes=%u\n", s.reservedValue,
+             s.resolutionIndex, s.idleMinutes);
     text += line;
     if (s.resolutionWidth() == 0)
         snprintf(line, sizeof line, "resolution=desktop\n");
@@ -81,6 +82,14 @@ bool applySetting(SaverSettings* s, const char* pair, std::string* problem) {
         }
         *problem = "resolutionIndex must be 0 to " + std::to_string(RESOLUTION_COUNT - 1) + ", not \"" +
                    value + "\"";
+        return false;
+    }
+    if (name == "idleMinutes") {
+        if (parseUint32(value, &number) && number >= 1 && number <= IDLE_MINUTES_MAX) {
+            s->idleMinutes = number;
+            return true;
+        }
+        *problem = "idleMinutes must be 1 to " + std::to_string(IDLE_MINUTES_MAX) + ", not \"" + value + "\"";
         return false;
     }
     if (name == "reservedValue") {

@@ -49,6 +49,7 @@ SaverSettings defaultSettings() {
     s.mouseMoveEnds = false;
     s.reservedValue = 0;
     s.resolutionIndex = 0;
+    s.idleMinutes = IDLE_MINUTES_DEFAULT;
     return s;
 }
 
@@ -78,7 +79,7 @@ static void writeUint32(uint8_t* p, uint32_t value) {
 SaverSettings readSettingsBytes(const uint8_t* bytes, size_t size) {
     SaverSettings s = defaultSettings();
     // Earlier layouts carry nothing this version keeps; a short file is not trusted at all.
-    if (size < SETTINGS_FILE_SIZE || readUint32(bytes) != SETTINGS_VERSION) return s;
+    if (size < SETTINGS_CORE_SIZE || readUint32(bytes) != SETTINGS_VERSION) return s;
     s.mouseMoveEnds = bytes[4] != 0;
     s.reservedValue = readUint32(bytes + 5);
     s.resolutionIndex = readUint32(bytes + 9);
@@ -90,6 +91,9 @@ SaverSettings readSettingsBytes(const uint8_t* bytes, size_t size) {
     s.showCalendar = bytes[18] != 0;
     s.russianCalendar = bytes[19] != 0;
     if (s.resolutionIndex >= RESOLUTION_COUNT) s.resolutionIndex = 0;
+    // Files written before the idle time was kept end after the core.
+    if (size >= SETTINGS_FILE_SIZE) s.idleMinutes = readUint32(bytes + 20);
+    if (s.idleMinutes < 1 || s.idleMinutes > IDLE_MINUTES_MAX) s.idleMinutes = IDLE_MINUTES_DEFAULT;
     return s;
 }
 
@@ -111,6 +115,7 @@ void encodeSettings(const SaverSettings& s, uint8_t* bytes) {
     bytes[17] = s.largeClock;
     bytes[18] = s.showCalendar;
     bytes[19] = s.russianCalendar;
+    writeUint32(bytes + 20, s.idleMinutes);
 }
 
 bool writeSettingsFile(const std::string& path, const SaverSettings& settings) {

@@ -16,6 +16,7 @@ struct SaverSettings {
     bool mouseMoveEnds;
     uint32_t reservedValue;  // kept as read; unused
     uint32_t resolutionIndex;
+    uint32_t idleMinutes;  // how long the desk is idle before the idle watcher starts the run
 
     // Row resolutionIndex of the table; row 0 (0, 0, 0: the desktop mode) for an index past it.
     int32_t resolutionWidth() const;
@@ -23,7 +24,16 @@ struct SaverSettings {
     int32_t resolutionBits() const;
 };
 
-enum { RESOLUTION_COUNT = 10, SETTINGS_FILE_SIZE = 20, SETTINGS_VERSION = 1 };
+// A file of the current layout holds the first SETTINGS_CORE_SIZE bytes, which every reader of
+// it knows, and may go on with the idle time: readers that stop after the core still read it.
+enum {
+    RESOLUTION_COUNT = 10,
+    SETTINGS_CORE_SIZE = 20,
+    SETTINGS_FILE_SIZE = 24,
+    SETTINGS_VERSION = 1,
+    IDLE_MINUTES_DEFAULT = 5,
+    IDLE_MINUTES_MAX = 1440,
+};
 
 struct SceneChoices;
 
@@ -33,7 +43,8 @@ SaverSettings defaultSettings();
 // What the scene reads of them: which overlay pieces it shows and how.
 SceneChoices sceneChoices(const SaverSettings& settings);
 // A file of the current layout gives its fields; an earlier layout, a short or unreadable file
-// give the defaults. An index past the table is taken as 0.
+// give the defaults. An index past the table is taken as 0; a file that ends after the core, or
+// an idle time outside 1 to IDLE_MINUTES_MAX, gives the default idle time.
 SaverSettings readSettings(std::istream& in);
 SaverSettings readSettingsBytes(const uint8_t* bytes, size_t size);
 // The current layout: SETTINGS_FILE_SIZE bytes.

@@ -1,5 +1,5 @@
 // Any text as the values of "config --set", one name=value pair a line, applied to a settings file
-// given by the first 20 bytes: whatever the program accepts must survive the file and read back.
+// given by its first bytes: whatever the program accepts must survive the file and read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -63,21 +63,23 @@ TEST_F(ConfigTool, ShowsTheDefaultsWithoutAFile) {
 }
 
 TEST_F(ConfigTool, SetWritesTheFileTheSaverReads) {
-    ASSERT_EQ(0, run("--set resolutionIndex=3 mouseMoveEnds=true analogClock=1 showClock=false"));
-    const char expected[] = {1, 0, 0, 0, 1, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0};
+    ASSERT_EQ(
+        0, run("--set resolutionIndex=3 mouseMoveEnds=true analogClock=1 showClock=false idleMinutes=300"));
+    const char expected[] = {1, 0, 0, 0, 1, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 44, 1, 0, 0};
     EXPECT_EQ(std::string(expected, sizeof expected), fileBytes());
 
     ASSERT_EQ(0, run("--show"));
     EXPECT_NE(std::string::npos, output.find("resolution=1024x768\n"));
     EXPECT_NE(std::string::npos, output.find("analogClock=true\n"));
     EXPECT_NE(std::string::npos, output.find("showClock=false\n"));
+    EXPECT_NE(std::string::npos, output.find("idleMinutes=300\n"));
 
     // Later changes keep the earlier ones.
     ASSERT_EQ(0, run("--set clock24Hours=true"));
     EXPECT_NE(std::string::npos, output.find("mouseMoveEnds=true\n"));
     ASSERT_EQ(0, run("--reset"));
     EXPECT_NE(std::string::npos, output.find("mouseMoveEnds=false\n"));
-    EXPECT_EQ(20u, fileBytes().size());
+    EXPECT_EQ(24u, fileBytes().size());
 }
 
 TEST_F(ConfigTool, RefusesBadValuesAndWritesNothing) {
@@ -85,6 +87,8 @@ TEST_F(ConfigTool, RefusesBadValuesAndWritesNothing) {
                              "--set resolutionIndex=-1",
                              "--set resolutionIndex=3x",
                              "--set showClock=yes",
+                             "--set idleMinutes=0",
+                             "--set idleMinutes=1441",
                              "--set showClock=",
                              "--set colour=red",
                              "--set showClock",

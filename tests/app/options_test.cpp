@@ -102,8 +102,9 @@ TEST(RunOptions, WindowHelpAndVersion) {
     EXPECT_EQ(1000, parseRunOptions("-root --max-fps=60 --max-fps=1000").maxFramesPerSecond);
     EXPECT_EQ("", plain.outputName);
     EXPECT_EQ("DP-2", parseRunOptions("--output=HDMI-A-1 --output=DP-2").outputName);
-    EXPECT_DOUBLE_EQ(0.0, plain.idleMinutes);  // no watcher
-    EXPECT_DOUBLE_EQ(5.0, parseRunOptions("--idle").idleMinutes);
+    EXPECT_FALSE(plain.idleWatch);
+    EXPECT_TRUE(parseRunOptions("--idle").idleWatch);
+    EXPECT_DOUBLE_EQ(0.0, parseRunOptions("--idle").idleMinutes);  // the settings' time
     EXPECT_DOUBLE_EQ(0.05, parseRunOptions("--fps --idle=0.05").idleMinutes);
 
     EXPECT_EQ(OPTIONS_HELP, parseRunOptions("--help").action);

@@ -24,6 +24,7 @@ static void expectDefaults(const SaverSettings& s) {
     EXPECT_EQ(0, s.resolutionWidth());
     EXPECT_EQ(0, s.resolutionHeight());
     EXPECT_EQ(0, s.resolutionBits());
+    EXPECT_EQ(5u, s.idleMinutes);
 }
 
 // version 1, mouse, reserved 0x01020304, index 3, then the seven flags
@@ -51,6 +52,24 @@ TEST(ReadSettings, VersionOneFieldsInFileOrder) {
     EXPECT_FALSE(s.largeClock);
     EXPECT_FALSE(s.showCalendar);
     EXPECT_TRUE(s.russianCalendar);  // any non-zero byte is true
+}
+
+TEST(ReadSettings, IdleTimeFollowsTheCoreWhenThere) {
+    EXPECT_EQ(5u, readFrom(versionOneFile()).idleMinutes);  // a file from before the idle time
+    std::vector<uint8_t> file = versionOneFile();
+    file.insert(file.end(), {30, 0, 0, 0});
+    SaverSettings s = readFrom(file);
+    EXPECT_EQ(30u, s.idleMinutes);
+    EXPECT_EQ(3u, s.resolutionIndex);
+    const uint32_t outside[] = {0, 1441, 0xFFFFFFFFu};
+    for (uint32_t minutes : outside) {
+        for (int i = 0; i < 4; i++) file[20 + i] = (uint8_t)(minutes >> (8 * i));
+        SaverSettings damaged = readSettingsBytes(file.data(), file.size());
+        EXPECT_EQ(5u, damaged.idleMinutes) << minutes;
+        EXPECT_TRUE(damaged.mouseMoveEnds);  // the core still counts
+    }
+    // An idle time cut short is no idle time.
+    EXPECT_EQ(5u, readSettingsBytes(file.data(), 23).idleMinutes);
 }
 
 TEST(ReadSettings, OtherVersionsGiveTheDefaults) {
@@ -102,6 +121,7 @@ TEST(WriteSettings, RoundTripsThroughTheFileAtomically) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> expected = versionOneFile();
     expected[19] = 1;
+    expected.insert(expected.end(), {5, 0, 0, 0});  // the default idle time, now kept
     EXPECT_EQ(std::string(expected.begin(), expected.end()), bytes);
 
     // Replacing leaves no temporary files behind.
