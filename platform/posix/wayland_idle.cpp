@@ -1,3 +1,7 @@
+// The idle watcher, a program of its own beside the saver: `lumivane --idle` becomes it, so that
+// what waits all day maps only libc and the Wayland client library, none of the saver's SDL, GL
+// and picture libraries. Words: the idle time in milliseconds, the saver's path, then the words
+// of the run it starts.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +18,6 @@
 
 #include "ext-idle-notify-v1-client-protocol.h"
 #include "kde-idle-client-protocol.h"
-#include "platform/idle_watch.h"
 
 struct IdleWatch {
     wl_display* display = nullptr;
@@ -67,30 +70,26 @@ static bool takeSessionLock() {
     const char* runtime = getenv("XDG_RUNTIME_DIR");
     const char* name = getenv("WAYLAND_DISPLAY");
     if (!runtime || !*runtime) return true;  // nowhere to keep a lock: no check
-    std::string display = name && *name ? name : "wayland-0";
-    for (char& c : display)
-        if (c == '/') c = '_';
-    std::string path = std::string(runtime) + "/lumivane-idle-" + display + ".lock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    char path[4096];
+    int length = snprintf(path, sizeof path, "%s/lumivane-idle-", runtime);
+    if (length < 0 || length >= (int)sizeof path) return true;
+    int nameAt = length;
+    length += snprintf(path + length, sizeof path - length, "%s.lock", name && *name ? name : "wayland-0");
+    if (length >= (int)sizeof path) return true;
+    // A socket given by path must not lead the lock into another folder.
+    for (char* c = path + nameAt; *c; c++)
+        if (*c == '/') *c = '_';
+    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return true;
     return flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-static void startRun(const std::vector<std::string>& words, const sigset_t& original) {
-    std::vector<char*> argv;
-    static char name[] = "lumivane";
-    argv.push_back(name);
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    // By its own path rather than /proc/self/exe, so that the run goes by the program's name.
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return;
-    self[length] = '\0';
+// `runArgv` is the saver's argv: its name, the run's words, a null.
+static void startRun(const char* saver, char** runArgv, const sigset_t& original) {
     pid_t child = fork();
     if (child == 0) {
         sigprocmask(SIG_SETMASK, &original, nullptr);
-        execv(self, argv.data());
+        execv(saver, runArgv);
         _exit(127);
     }
     if (child > 0) watch.run = child;
@@ -120,8 +119,31 @@ static bool takeEvents(bool readable) {
     return wl_display_dispatch_pending(watch.display) >= 0 && wl_display_get_error(watch.display) == 0;
 }
 
-int runIdleWatcher(uint32_t idleMs, const std::vector<std::string>& runWords) {
+// Plain decimal milliseconds, above 0.
+static bool parseMilliseconds(const char* text, uint32_t* ms) {
+    if (!*text) return false;
+    uint64_t value = 0;
+    for (const char* c = text; *c; c++) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (uint64_t)(*c - '0');
+        if (value > 0xFFFFFFFFu) return false;
+    }
+    *ms = (uint32_t)value;
+    return value > 0;
+}
+
+int main(int argc, char** argv) {
     watch = IdleWatch();
+    uint32_t idleMs = 0;
+    if (argc < 3 || !parseMilliseconds(argv[1], &idleMs)) {
+        fprintf(stderr, "usage: lumivane-idle MILLISECONDS SAVER [WORD...] (lumivane --idle starts it)\n");
+        return 2;
+    }
+    const char* saver = argv[2];
+    // The run goes by the saver's own name; the watcher's words become the run's.
+    static char runName[] = "lumivane";
+    char** runArgv = argv + 2;
+    runArgv[0] = runName;
     watch.display = wl_display_connect(nullptr);
     if (!watch.display) {
         fprintf(stderr, "lumivane: --idle needs a Wayland compositor, and none answers\n");
@@ -154,7 +176,8 @@ int runIdleWatcher(uint32_t idleMs, const std::vector<std::string>& runWords) {
     // Signals come as reads, so one poll waits for everything and nothing runs between events.
     sigset_t handled, original;
     sigemptyset(&handled);
-    for (int number : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&handled, number);
+    const int numbers[] = {SIGTERM, SIGINT, SIGHUP, SIGCHLD};
+    for (int number : numbers) sigaddset(&handled, number);
     sigprocmask(SIG_BLOCK, &handled, &original);
     int signals = signalfd(-1, &handled, SFD_CLOEXEC | SFD_NONBLOCK);
     for (;;) {
@@ -179,7 +202,7 @@ int runIdleWatcher(uint32_t idleMs, const std::vector<std::string>& runWords) {
             }
             reapRuns();
         }
-        if (watch.idle && !watch.resumed && watch.run == 0) startRun(runWords, original);
+        if (watch.idle && !watch.resumed && watch.run == 0) startRun(saver, runArgv, original);
         if (watch.resumed) endRun();
         watch.idle = false;
         watch.resumed = false;

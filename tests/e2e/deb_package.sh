@@ -79,7 +79,7 @@ tags=$(lintian -I --pedantic "$deb" 2>"$work/lintian.log") || lintian_status=$?
 installed=yes
 apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install: $(tail -5 "$work/apt.log")"
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep -v '^/*$' >"$work/files"
-for path in "$hack" /usr/bin/lumivane-config /usr/lib/lumivane/main.pak \
+for path in "$hack" /usr/bin/lumivane-config /usr/lib/lumivane/main.pak /usr/lib/lumivane/lumivane-idle \
   /usr/share/xscreensaver/config/lumivane.xml /usr/share/man/man6/lumivane.6.gz \
   /usr/lib/systemd/user/lumivane-idle.service; do
   [ -e "$path" ] || fail "the package did not install $path"

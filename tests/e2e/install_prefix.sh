@@ -9,7 +9,7 @@ command -v cmake >/dev/null || { echo "skipped: no cmake"; exit 77; }
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 mv "$work/prefix" "$work/moved"
 prefix=$work/moved
-for file in lib/lumivane/Lumivane lib/lumivane/config lib/lumivane/main.pak lib/lumivane/clock.pak \
+for file in lib/lumivane/Lumivane lib/lumivane/lumivane-idle lib/lumivane/config lib/lumivane/main.pak lib/lumivane/clock.pak \
   lib/lumivane/calendar.pak lib/lumivane/utils.pak lib/lumivane/debug.pak lib/lumivane/preview.ppk \
   share/xscreensaver/config/lumivane.xml share/man/man6/lumivane.6.gz share/doc/lumivane/copyright \
   lib/systemd/user/lumivane-idle.service; do

@@ -16,7 +16,7 @@ if [ "$(id -u)" = 0 ] && [ -z "${WAYLAND_TEST_INNER:-}" ]; then
     work=$(mktemp -d -t lumivane-wayland-XXXXXX)
     trap 'rm -rf "$work"' EXIT
     mkdir "$work/install" "$work/shots"
-    for needed in Lumivane config main.pak clock.pak calendar.pak utils.pak debug.pak; do
+    for needed in Lumivane lumivane-idle config main.pak clock.pak calendar.pak utils.pak debug.pak; do
         cp "$BUILD/$needed" "$work/install/" || { echo "missing $BUILD/$needed"; exit 1; }
     done
     cp "$0" "$here/wait_common.bash" "$work/"
@@ -233,6 +233,8 @@ case_compositor_killed() {
 # and stays away while a window inhibits idling; a second watcher declines; the compositor's end
 # ends the watcher with its one line.
 run_up() { pgrep -P "$watcher_pid" >/dev/null; }
+# cpu_ticks PID: the processor time it has used, user and system, in clock ticks.
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 run_down() { ! run_up; }
 case_idle_watcher() {
     start_window
@@ -241,6 +243,10 @@ case_idle_watcher() {
     sleep 0.5
     "$BUILD/Lumivane" --idle=0.05 >"$work/second.log" 2>&1 || fail "a second watcher ended with $?"
     grep -q "already runs" "$work/second.log" || fail "a second watcher said: $(cat "$work/second.log")"
+    # What waits all day is small: a sanitizer build's shadow memory is the sanitizer's own.
+    local private
+    private=$(awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { print kb }' "/proc/$watcher_pid/smaps_rollup")
+    [ -n "$preload" ] || [ "$private" -le 3072 ] || fail "the waiting watcher holds $private kB of its own"
     wait_until 20 run_up || fail "no run after the desk went idle: $(cat "$work/watcher.log")"
     saver_pid=$(pgrep -P "$watcher_pid")
     shot_until wayland_idle_start 20 "${scene_on_first[@]}"
@@ -253,8 +259,13 @@ case_idle_watcher() {
     wtype -s $((1000 * time_scale)) a
     wait_until 10 run_down || fail "the key did not end the second run"
     saver_pid=""
+    local ticks
+    ticks=$(cpu_ticks "$watcher_pid")
     sleep $((8 * time_scale))
     run_down || fail "a run came while a window inhibits idling"
+    ticks=$(($(cpu_ticks "$watcher_pid") - ticks))
+    [ "$ticks" = 0 ] || fail "the waiting watcher used $ticks clock ticks in $((8 * time_scale)) s"
+    waited="watcher ${private} kB private, $ticks ticks in $((8 * time_scale)) s"
     local since
     since=$(now_ms)
     kill -KILL "$sway_pid"
@@ -276,6 +287,7 @@ sdl_driver_killed
 idle_watcher"
 killed=""
 unplugged=""
+waited=""
 for name in $cases; do
     start_sway
     outcome=0
@@ -289,4 +301,4 @@ for name in $cases; do
         echo "  $name: ok"
     fi
 done
-echo "wayland desk: ok (two outputs, the scene on the named one, an output plugged in covered${unplugged:+, the scene moved off one unplugged}, ended by a key, started by the idle watcher; status 0 on a compositor killed:${killed%,}; screenshots in ${WAYLAND_TEST_SHOTS:-$shots})"
+echo "wayland desk: ok (two outputs, the scene on the named one, an output plugged in covered${unplugged:+, the scene moved off one unplugged}, ended by a key, started by the idle watcher (${waited}); status 0 on a compositor killed:${killed%,}; screenshots in ${WAYLAND_TEST_SHOTS:-$shots})"
