@@ -28,7 +28,7 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DLUMIVANE_BENCH=OFF -DCMA
   -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@" >/dev/null
 # Only what the package holds; the tests are not needed for it.
-cmake --build "$build_dir" -j"$(nproc)" --target Lumivane config assets preview_ppk docs
+cmake --build "$build_dir" -j"$(nproc)" --target Lumivane lumivane-idle config assets preview_ppk docs
 rm -f "$build_dir"/lumivane_*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$build_dir"/lumivane_*_amd64.deb)
