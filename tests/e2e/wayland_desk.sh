@@ -101,6 +101,7 @@ stop_sway() {
     wait "$sway_pid" 2>/dev/null || true
     sway_pid=""
 }
+output_inactive() { swaymsg -t get_outputs | grep -A12 "\"name\": \"$1\"" | grep -q '"active": false'; }
 output_count() { swaymsg -t get_outputs | grep -c '"name": "HEADLESS' || true; }
 add_output() {
     local before
@@ -154,6 +155,8 @@ SECOND_CLOCK=300x90+2594+965 # the clock of the 1920x1080 scene on HEADLESS-2
 ALONE_CLOCK=300x90+1570+965  # the same, with HEADLESS-2 the only output
 scene_on_first=("$TOP_LEFT dark 0" "$CLOCK lit 3" "$CALENDAR_TOP lit 5")
 black_second=("$SECOND dark 0")
+# HEADLESS-2 alone: the scene's dark top left, where the grey background would be lit, and its clock.
+scene_alone=("200x90+0+0 dark 0" "$ALONE_CLOCK lit 3")
 
 # ends_with_key / ends_with_kill: the saver must end with status 0 within a few seconds.
 end_status_is_zero() {
@@ -192,7 +195,7 @@ case_two_outputs() {
 case_named_output() {
     add_output
     launch_saver --output=HEADLESS-2
-    shot_until wayland_named_output 20 "1024x768+0+0 dark 0" "$SECOND_CLOCK lit 3"
+    shot_until wayland_named_output 20 "1024x768+0+0 dark 0" "200x90+1024+0 dark 0" "$SECOND_CLOCK lit 3"
     ends_with_key
 }
 case_hotplug() {
@@ -203,7 +206,13 @@ case_hotplug() {
     # The scene's output unplugged (sway 1.8 and later can): the scene moves to the other, which
     # grim's picture then holds alone.
     if swaymsg output HEADLESS-1 unplug >/dev/null 2>&1; then
-        shot_until wayland_unplugged 10 "$ALONE_CLOCK lit 3"
+        shot_until wayland_unplugged 10 "${scene_alone[@]}"
+        # Then no output at all for a while, and one back: the scene comes back on it.
+        swaymsg output HEADLESS-2 disable >/dev/null
+        wait_until 5 output_inactive HEADLESS-2 || fail "HEADLESS-2 was not disabled"
+        sleep 1
+        swaymsg output HEADLESS-2 enable >/dev/null
+        shot_until wayland_returned 10 "${scene_alone[@]}"
         unplugged=yes
     fi
     ends_with_key
@@ -301,4 +310,4 @@ for name in $cases; do
         echo "  $name: ok"
     fi
 done
-echo "wayland desk: ok (two outputs, the scene on the named one, an output plugged in covered${unplugged:+, the scene moved off one unplugged}, ended by a key, started by the idle watcher (${waited}); status 0 on a compositor killed:${killed%,}; screenshots in ${WAYLAND_TEST_SHOTS:-$shots})"
+echo "wayland desk: ok (two outputs, the scene on the named one, an output plugged in covered${unplugged:+, the scene moved off one unplugged and back after none was left}, ended by a key, started by the idle watcher (${waited}); status 0 on a compositor killed:${killed%,}; screenshots in ${WAYLAND_TEST_SHOTS:-$shots})"
