@@ -153,6 +153,7 @@ int32_t Viewport::createGlContext() {
             exitOnVideoFailure();
         }
     }
+    endRunWithDeskServer();
     int interval = 0;
     settleGlContext(SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &interval) == 0 && interval == 1);
     return 1;

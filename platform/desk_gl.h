@@ -36,3 +36,6 @@ void closeDeskGl();
 // connection in its next buffer swap, so the run ends with status 0 before that.
 void watchDeskServer();
 void endIfDeskServerGone();
+// Once SDL's video is up (SDL puts its own handler in place as it starts): a run that SDL draws
+// through X ends with status 0 when the X server goes, before anything else touches the connection.
+void endRunWithDeskServer();

@@ -16,3 +16,4 @@ DeskGlNews pollDeskGl() {
 void closeDeskGl() {}
 void watchDeskServer() {}
 void endIfDeskServerGone() {}
+void endRunWithDeskServer() {}
