@@ -15,8 +15,9 @@ packages=(
   libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick faketime procps
-  # the Wayland tests: sway's headless backend with a background and a window to cover, screenshots, keys
-  sway swaybg weston grim wtype util-linux
+  # the Wayland tests: sway's headless backend with a background and a window to cover, weston's
+  # (no layer-shell) with its Xwayland, screenshots, keys
+  sway swaybg weston xwayland grim wtype util-linux
 )
 
 if [ $# -gt 0 ]; then packages=("$@"); fi

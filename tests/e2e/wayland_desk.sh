@@ -4,7 +4,8 @@
 # output on the overlay layer, the scene on one and black on the others, and ends with status 0
 # on a key, when the compositor is killed, and so on; the idle watcher starts it (the table below). sway 1.7 refuses to run
 # as root, so as root the compositor and its clients run as the user nobody, from copies of the
-# programs in a folder of its own.
+# programs in a folder of its own. One case runs on weston instead, which has no layer-shell: there
+# the run is today's full-screen X window, on weston's Xwayland.
 set -euo pipefail
 for tool in sway swaymsg swaybg grim wtype weston-fullscreen convert setpriv; do
     command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
@@ -19,7 +20,9 @@ if [ "$(id -u)" = 0 ] && [ -z "${WAYLAND_TEST_INNER:-}" ]; then
     for needed in Lumivane lumivane-idle config main.pak clock.pak calendar.pak utils.pak debug.pak; do
         cp "$BUILD/$needed" "$work/install/" || { echo "missing $BUILD/$needed"; exit 1; }
     done
-    cp "$0" "$here/wait_common.bash" "$work/"
+    cp "$0" "$here/wait_common.bash" "$here/../../scripts/xvfb.bash" "$work/"
+    # X servers started by nobody put their sockets here; made now, it is root's, as usual.
+    mkdir -p -m 1777 /tmp/.X11-unix
     # An SDL 1.2 put in front of the installed one (sdl12-compat, by scripts/test.sh) comes along.
     compat=""
     for folder in ${LD_LIBRARY_PATH:+${LD_LIBRARY_PATH//:/ }}; do
@@ -44,6 +47,8 @@ if [ "$(id -u)" = 0 ] && [ -z "${WAYLAND_TEST_INNER:-}" ]; then
 fi
 
 source "$here/wait_common.bash"
+# Beside this script in nobody's copy, in scripts/ otherwise.
+for xvfb in "$here/xvfb.bash" "$here/../../scripts/xvfb.bash"; do [ ! -f "$xvfb" ] || { source "$xvfb"; break; }; done
 scale_time "$BUILD/Lumivane"
 work=${WAYLAND_TEST_INNER:-$(mktemp -d -t lumivane-wayland-XXXXXX)}
 shots=${WAYLAND_TEST_INNER:+$work/shots}
@@ -55,14 +60,16 @@ export WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
 sway_pid=""
 saver_pid=""
 watcher_pid=""
+weston_pid=""
+weston_host=""
 cleanup() {
-    for pid in $watcher_pid $saver_pid $sway_pid; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in $watcher_pid $saver_pid $sway_pid $weston_pid $xvfb_pid; do kill -KILL "$pid" 2>/dev/null || true; done
     [ -n "${WAYLAND_TEST_INNER:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
-    for log in saver sway; do [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log" | tail -15; done
+    for log in saver sway weston; do [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log" | tail -15; done
     exit 1
 }
 
@@ -124,6 +131,10 @@ launch_saver() {
 lit() {
     convert "$shots/$1.png" -crop "$2" +repage -colorspace Gray -threshold 25% -format "%[fx:int(mean*100+0.5)]" info:
 }
+# The whole desk: sway's outputs through grim; weston's one output as the X server it runs in shows it.
+screenshot() {
+    if [ -n "$weston_pid" ]; then DISPLAY=$weston_host import -window root "$1"; else grim "$1"; fi
+}
 # shot_until NAME SECONDS CHECK...: screenshots until the CHECK lines ("GEOMETRY lit|dark N") all
 # hold; fails with the values last seen after SECONDS (scaled).
 shot_until() {
@@ -131,7 +142,7 @@ shot_until() {
     shift 2
     while :; do
         kill -0 "$saver_pid" 2>/dev/null || fail "$name: the saver is gone"
-        grim "$shots/$name.png"
+        screenshot "$shots/$name.png"
         ok=yes
         seen=""
         for check in "$@"; do
@@ -224,7 +235,7 @@ sdl_has_wayland() {
     [ -n "$sdl" ] && grep -q SDL12COMPAT "$sdl"
 }
 case_sdl_driver_killed() {
-    sdl_has_wayland || return 77
+    sdl_has_wayland || { skip_reason="this SDL 1.2 has no Wayland driver"; return 77; }
     SDL_VIDEODRIVER=wayland launch_saver
     shot_until wayland_sdl_driver 20 "${scene_on_first[@]}"
     sleep 1
@@ -236,6 +247,43 @@ case_compositor_killed() {
     shot_until wayland_killed 20 "${scene_on_first[@]}" "${black_second[@]}"
     sleep 1
     ends_with_kill
+}
+
+# weston with no layer-shell: the run is a full-screen X window on its Xwayland, with WAYLAND_DISPLAY
+# and DISPLAY both set as in a desktop session. weston runs in an X server of its own (its X11
+# backend), since only there has its seat a keyboard and a pointer: the headless backend has none,
+# and its Xwayland crashes on the first pointer warp, which classic SDL 1.2 makes going full screen.
+# The key goes to weston's window, as a user's key would.
+weston_xwayland_display() { grep -o 'xserver listening on display :[0-9]*' "$work/weston.log" | grep -o ':[0-9]*$'; }
+case_weston_full_screen() {
+    local tool xwayland
+    for tool in weston Xwayland Xvfb xdotool import; do
+        command -v "$tool" >/dev/null || { skip_reason="no $tool"; return 77; }
+    done
+    # Classic SDL 1.2's full screen is an override-redirect window: weston's window manager keeps
+    # its panel above it and gives it no keyboard, so no key could end that run.
+    sdl_has_wayland || { skip_reason="classic SDL 1.2: weston's panel stays above its full screen, and no key reaches it"; return 77; }
+    start_xvfb 120 1024x768x24 >/dev/null || fail "no X server for weston"
+    weston_host=$DISPLAY
+    unset DISPLAY
+    rm -rf "$XDG_RUNTIME_DIR"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    # These options mean the same to weston 10 (Debian 12) and 14 (Debian 13).
+    DISPLAY=$weston_host weston --backend=x11-backend.so --width=1024 --height=768 --use-pixman --xwayland \
+        --socket=wayland-weston >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    wait_until 10 weston_xwayland_display >/dev/null || fail "weston did not start with Xwayland"
+    xwayland=$(weston_xwayland_display)
+    WAYLAND_DISPLAY=wayland-weston DISPLAY=$xwayland launch_saver
+    wait_until 10 grep -q "offers no layer-shell" "$work/saver.log" || fail "the run did not say that weston has no layer-shell"
+    shot_until wayland_weston 20 "${scene_on_first[@]}"
+    DISPLAY=$weston_host xdotool key Escape
+    end_status_is_zero 10 "Escape on weston"
+    kill -TERM "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+    weston_pid=""
+    stop_xvfb
+    on_weston=yes
 }
 
 # The idle watcher, with 3 s of idle time: the scene comes by itself, goes on a key, comes again,
@@ -293,21 +341,25 @@ named_output
 hotplug
 compositor_killed
 sdl_driver_killed
-idle_watcher"
+idle_watcher
+weston_full_screen"
 killed=""
 unplugged=""
 waited=""
+on_weston=""
 for name in $cases; do
-    start_sway
+    # The weston case starts its own compositor.
+    [[ "$name" = weston_* ]] || start_sway
     outcome=0
+    skip_reason=""
     "case_$name" || outcome=$?
     [ -z "$sway_pid" ] || stop_sway
     if [ "$outcome" = 77 ]; then
-        echo "  $name: skipped (this SDL 1.2 has no Wayland driver)"
+        echo "  $name: skipped ($skip_reason)"
     elif [ "$name" = hotplug ] && [ -z "$unplugged" ]; then
         echo "  $name: ok (this sway cannot unplug an output: the scene's move is not tried)"
     else
         echo "  $name: ok"
     fi
 done
-echo "wayland desk: ok (two outputs, the scene on the named one, an output plugged in covered${unplugged:+, the scene moved off one unplugged and back after none was left}, ended by a key, started by the idle watcher (${waited}); status 0 on a compositor killed:${killed%,}; screenshots in ${WAYLAND_TEST_SHOTS:-$shots})"
+echo "wayland desk: ok (two outputs, the scene on the named one, an output plugged in covered${unplugged:+, the scene moved off one unplugged and back after none was left}, ended by a key, started by the idle watcher (${waited})${on_weston:+, the X window on weston without layer-shell}; status 0 on a compositor killed:${killed%,}; screenshots in ${WAYLAND_TEST_SHOTS:-$shots})"
