@@ -36,6 +36,7 @@ void closeDeskGl();
 // connection in its next buffer swap, so the run ends with status 0 before that.
 void watchDeskServer();
 void endIfDeskServerGone();
-// Once SDL's video is up (SDL puts its own handler in place as it starts): a run that SDL draws
-// through X ends with status 0 when the X server goes, before anything else touches the connection.
+// The run (full screen, hosted or preview) ends with status 0 when its X server goes, before
+// anything else touches the dead connection. A run that SDL draws calls it once SDL's video is up,
+// since SDL puts its own handler in place as it starts.
 void endRunWithDeskServer();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/desk_gl.h"
 #include "platform/host_gl.h"
 
 // The one host window of a run, and what was made on it.
@@ -27,11 +28,6 @@ static int xErrors = 0;
 static int countXError(Display*, XErrorEvent*) {
     xErrors++;
     return 0;
-}
-
-// A server that goes away takes the run with it; that is an ordinary end, not a failure.
-static int endWithServer(Display*) {
-    _exit(0);
 }
 
 // Double-buffered RGBA with a depth buffer: what the scene needs of a visual.
@@ -154,7 +150,7 @@ bool openHostGl(unsigned long window, HostGlStart* start, std::string* problem) 
     hostGl.display = XOpenDisplay(nullptr);
     if (!hostGl.display) return failOpen("cannot open the X display", problem);
     XSetErrorHandler(countXError);
-    XSetIOErrorHandler(endWithServer);
+    endRunWithDeskServer();
     hostGl.host = (Window)window;
     int errorBase = 0, eventBase = 0;
     if (!glXQueryExtension(hostGl.display, &errorBase, &eventBase))

@@ -7,17 +7,13 @@
 
 #include <cstdlib>
 
+#include "platform/desk_gl.h"
 #include "platform/install_path.h"
 
 // A vanished parent or a window of another screen must end the preview quietly, not through
 // Xlib's default handler, which prints and exits with status 1.
 static int ignoreXError(Display*, XErrorEvent*) {
     return 0;
-}
-
-// A server that goes away takes the preview with it; that is an ordinary end, not a failure.
-static int endWithServer(Display*) {
-    _exit(0);
 }
 
 // The picture is read afresh for every paint; nothing is kept between exposures.
@@ -85,7 +81,7 @@ int runPreview(unsigned long parent) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;
     XSetErrorHandler(ignoreXError);
-    XSetIOErrorHandler(endWithServer);
+    endRunWithDeskServer();
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, (Window)parent, &attributes) || attributes.c_class != InputOutput) {
         XCloseDisplay(display);
