@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT, Escape and the X server's end (a private Xvfb killed) end the run with status 0,
-# promptly. At the default rate the deadline
-# is the other endings' (5 s): on a loaded machine a frame and the teardown may take most of a
-# second each. At the floor rate (a budget too small for anything more: frames 200 ms apart) the
-# ending must not wait for the next frame, and the frames that dismantle the scene are not paced:
-# the run is over within a second.
+# promptly. At the default rate the deadline is the other endings' (5 s): on a loaded machine a
+# frame and the teardown may take most of a second each. At the floor rate (a budget too small for
+# anything more: frames 200 ms apart) the ending must not wait for the next frame, and the frames
+# that dismantle the scene are not paced: the run is over within a second.
 source "$(dirname "$0")/shell_common.bash"
 source "$(dirname "$0")/../../scripts/xvfb.bash"
 need_archives
